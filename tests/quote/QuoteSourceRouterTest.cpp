@@ -10,6 +10,7 @@
 #include "QuoteCommand.h"
 #include "quote/QuoteService.h"
 #include "quote/QuoteSourceCatalog.h"
+#include "quote/HttpTransfer.h"
 #include "quote/QuoteSourceRouter.h"
 #include "quotesim/QuoteSimulator.h"
 #include "support/LocalHttpServer.h"
@@ -131,6 +132,153 @@ TEST_F(QuoteSourceRouterTest, UnreachableAndRefusedSourcesSayWhy)
     EXPECT_TRUE(result.AnyCannotConnect());
     EXPECT_EQ(result.attempts[1].result, SourceAttempt::Result::Skipped);
     EXPECT_NE(result.attempts[1].error.find("quote-csv"), std::string::npos) << result.attempts[1].error;
+}
+
+TEST_F(QuoteSourceRouterTest, TheLastAnswererGoesFirstAndTheOthersKeepTheirOrder)
+{
+    const std::vector<std::string> order = {"chart-json", "quote-csv", "msn-money"};
+    const auto orderAsked = [this, &order] {
+        // Every source unreachable: each is asked in turn, in the router's order.
+        const std::map<std::string, std::string> bases = m_bases;
+        for (const std::string& id : order)
+            m_bases[id] = "http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort());
+        const QuoteFetchResult result = Fetch(order);
+        m_bases = bases;
+        std::vector<std::string> ids;
+        for (const SourceAttempt& attempt : result.attempts)
+            ids.push_back(attempt.sourceId);
+        return ids;
+    };
+
+    // The middle one answered: it moves to the front, the others keep their
+    // order (not C after B as a rotation would have it).
+    m_sim.AddFault({quotesim::FaultKind::ChallengePage, quotesim::Endpoint::ChartJson, 1, -1});
+    ASSERT_EQ(Fetch(order).sourceId, "quote-csv");
+    EXPECT_EQ(orderAsked(), (std::vector<std::string>{"quote-csv", "chart-json", "msn-money"}));
+
+    // The last one answered: the first two keep their order (not swapped).
+    m_router.Reset();
+    m_sim.AddFault({quotesim::FaultKind::ChallengePage, quotesim::Endpoint::ChartJson, 1, -1});
+    m_sim.AddFault({quotesim::FaultKind::ChallengePage, quotesim::Endpoint::QuoteCsv, 1, -1});
+    ASSERT_EQ(Fetch(order).sourceId, "msn-money");
+    EXPECT_EQ(orderAsked(), (std::vector<std::string>{"msn-money", "chart-json", "quote-csv"}));
+}
+
+// A server of our own for the answers the simulator does not give.
+class QuoteSourceRouterServerTest : public QuoteSourceRouterTest {
+protected:
+    ~QuoteSourceRouterServerTest() override { m_server.stop(); }
+
+    // Answers every request with the first `sent` bytes of `body`, announced
+    // whole in Content-Length, and then hangs up.
+    void ServeCutShort(const std::string& body, std::size_t sent)
+    {
+        m_server.server().Get(".*", [body, sent](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(body.size(), "text/plain",
+                                     [body, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset == 0)
+                                             sink.write(body.data(), sent);
+                                         return false;
+                                     });
+        });
+        m_server.start();
+    }
+
+    std::string ServerBase() const { return "http://" + m_server.hostPort(); }
+
+    testing_support::LocalHttpServer m_server;
+};
+
+TEST_F(QuoteSourceRouterServerTest, AnAnswerCutShortIsNoQuoteAndTheNextSourceIsAsked)
+{
+    const std::string csv = "Symbol,Date,Time,Close\r\nYSI.US,2011-11-04,17:00:00,123.45\r\n";
+    ServeCutShort(csv, csv.size() - 3);  // "...,123.4"
+    m_bases["quote-csv"] = ServerBase();
+
+    const QuoteFetchResult result = Fetch({"quote-csv", "chart-json"});
+    ASSERT_TRUE(result.ok()) << result.FailureSummary();
+    EXPECT_EQ(result.sourceId, "chart-json");
+    EXPECT_DOUBLE_EQ(result.quote->quote.last, ExpectedLast());
+    ASSERT_EQ(result.attempts.size(), 2u);
+    EXPECT_EQ(result.attempts[0].result, SourceAttempt::Result::Failed);
+    EXPECT_FALSE(result.attempts[0].cannotConnect);
+    EXPECT_NE(result.attempts[0].error.find("broke off"), std::string::npos) << result.attempts[0].error;
+}
+
+TEST_F(QuoteSourceRouterServerTest, APageLayoutStillReadsWhatArrived)
+{
+    // The simulator's page, its last bytes (past every field) never sent.
+    const HttpResponse whole = PerformHttpGet(
+        {"http://" + m_sim.HostPort() + "/detail/stock_quote?Symbol=YSI", {}, 0, 2s, 5s, 1u << 20, nullptr});
+    ASSERT_EQ(whole.outcome, HttpResponse::Outcome::Answered);
+    ASSERT_GT(whole.body.size(), 100u);
+    ServeCutShort(whole.body, whole.body.size() - 20);
+    m_bases["msn-money"] = ServerBase();
+
+    const QuoteFetchResult result = Fetch({"msn-money", "chart-json"});
+    ASSERT_TRUE(result.ok()) << result.FailureSummary();
+    EXPECT_EQ(result.sourceId, "msn-money");
+    EXPECT_DOUBLE_EQ(result.quote->quote.last, ExpectedLast());
+}
+
+TEST_F(QuoteSourceRouterServerTest, RetryAfterWaitsAtMostTheLongestBackOffAndZeroIsNoWait)
+{
+    std::string retryAfter;
+    m_server.server().Get(".*", [&retryAfter](const httplib::Request&, httplib::Response& res) {
+        res.status = 429;
+        res.set_header("Retry-After", retryAfter);
+        res.set_content("slow down", "text/plain");
+    });
+    m_server.start();
+    m_bases["chart-json"] = ServerBase();
+
+    struct Case {
+        std::string header;
+        std::chrono::seconds wait;
+    };
+    const Case cases[] = {
+        {"99999999999", CQuoteSourceRouter::kMaxBackOff},
+        {"Fri, 31 Dec 9999 23:59:59 GMT", CQuoteSourceRouter::kMaxBackOff},
+        {"600", 600s},
+        {"0", 0s},
+        {"Sun, 06 Nov 1994 08:49:37 GMT", 0s},  // already past
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        m_router.Reset();
+        retryAfter = c.header;
+        const QuoteFetchResult result = Fetch({"chart-json"});
+        ASSERT_EQ(result.attempts.size(), 1u);
+        EXPECT_EQ(result.attempts[0].result, SourceAttempt::Result::Failed);
+        EXPECT_EQ(m_router.BackOffRemaining("chart-json"), c.wait);
+        // No wait means the very next fetch asks it again.
+        if (c.wait == 0s)
+            EXPECT_EQ(Fetch({"chart-json"}).attempts[0].result, SourceAttempt::Result::Failed);
+        else
+            EXPECT_EQ(Fetch({"chart-json"}).attempts[0].result, SourceAttempt::Result::Skipped);
+    }
+    EXPECT_EQ(CQuoteSourceRouter::kMaxBackOff, 15min);
+}
+
+TEST_F(QuoteSourceRouterServerTest, ARedirectRefusedForItsSchemeSaysWhereItLed)
+{
+    m_server.server().Get(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "ftp://quotes:secret@127.0.0.1:2121/ysi.csv");
+    });
+    m_server.start();
+    m_bases["chart-json"] = ServerBase();
+
+    const QuoteFetchResult result = Fetch({"chart-json", "quote-csv"});
+    ASSERT_TRUE(result.ok()) << result.FailureSummary();
+    EXPECT_EQ(result.sourceId, "quote-csv");
+    const SourceAttempt& refused = result.attempts.at(0);
+    EXPECT_FALSE(refused.cannotConnect);
+    EXPECT_EQ(refused.error.find("cannot reach"), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find("redirect"), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find("ftp://127.0.0.1:2121/ysi.csv"), std::string::npos) << refused.error;
+    EXPECT_EQ(refused.error.find("secret"), std::string::npos) << refused.error;
+    EXPECT_FALSE(result.AnyCannotConnect());
 }
 
 // quorelle-quote, run in-process.
