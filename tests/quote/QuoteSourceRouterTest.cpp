@@ -1,6 +1,8 @@
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QJsonDocument>
@@ -164,6 +166,30 @@ TEST_F(QuoteSourceRouterTest, TheLastAnswererGoesFirstAndTheOthersKeepTheirOrder
     EXPECT_EQ(orderAsked(), (std::vector<std::string>{"msn-money", "chart-json", "quote-csv"}));
 }
 
+TEST_F(QuoteSourceRouterTest, ASourceAskedAgainWithinItsMinimumIntervalWaitsForIt)
+{
+    for (QuoteSourceDefinition& source : m_sources)
+        if (source.id == "quote-csv")
+            source.minIntervalSeconds = 60;
+    ASSERT_TRUE(Fetch({"quote-csv"}).ok());
+    m_sim.ResetStats();
+
+    // The clock stands still: the next request waits until it is given up,
+    // and is never sent.
+    std::atomic<bool> cancel{false};
+    std::thread giveUp([&cancel] {
+        std::this_thread::sleep_for(200ms);
+        cancel = true;
+    });
+    const QuoteFetchResult waited =
+        m_router.Fetch(m_security, m_sources, {"quote-csv"}, m_bases, TransferLimits{2s, 5s}, 1'320'422'400, &cancel);
+    giveUp.join();
+    ASSERT_EQ(waited.attempts.size(), 1u);
+    EXPECT_EQ(waited.attempts[0].error, "given up");
+    EXPECT_FALSE(waited.ok());
+    EXPECT_EQ(m_sim.Stats().requests, 0);
+}
+
 // A server of our own for the answers the simulator does not give.
 class QuoteSourceRouterServerTest : public QuoteSourceRouterTest {
 protected:
@@ -262,23 +288,30 @@ TEST_F(QuoteSourceRouterServerTest, RetryAfterWaitsAtMostTheLongestBackOffAndZer
 
 TEST_F(QuoteSourceRouterServerTest, ARedirectRefusedForItsSchemeSaysWhereItLed)
 {
-    m_server.server().Get(".*", [](const httplib::Request&, httplib::Response& res) {
-        res.status = 302;
+    std::atomic<int> status{0};
+    m_server.server().Get(".*", [&status](const httplib::Request&, httplib::Response& res) {
+        res.status = status;
         res.set_header("Location", "ftp://quotes:secret@127.0.0.1:2121/ysi.csv");
     });
     m_server.start();
     m_bases["chart-json"] = ServerBase();
 
-    const QuoteFetchResult result = Fetch({"chart-json", "quote-csv"});
-    ASSERT_TRUE(result.ok()) << result.FailureSummary();
-    EXPECT_EQ(result.sourceId, "quote-csv");
-    const SourceAttempt& refused = result.attempts.at(0);
-    EXPECT_FALSE(refused.cannotConnect);
-    EXPECT_EQ(refused.error.find("cannot reach"), std::string::npos) << refused.error;
-    EXPECT_NE(refused.error.find("redirect"), std::string::npos) << refused.error;
-    EXPECT_NE(refused.error.find("ftp://127.0.0.1:2121/ysi.csv"), std::string::npos) << refused.error;
-    EXPECT_EQ(refused.error.find("secret"), std::string::npos) << refused.error;
-    EXPECT_FALSE(result.AnyCannotConnect());
+    // Every redirect status, temporary or permanent.
+    for (const int redirect : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(redirect);
+        status = redirect;
+        m_router.Reset();
+        const QuoteFetchResult result = Fetch({"chart-json", "quote-csv"});
+        ASSERT_TRUE(result.ok()) << result.FailureSummary();
+        EXPECT_EQ(result.sourceId, "quote-csv");
+        const SourceAttempt& refused = result.attempts.at(0);
+        EXPECT_FALSE(refused.cannotConnect);
+        EXPECT_EQ(refused.error.find("cannot reach"), std::string::npos) << refused.error;
+        EXPECT_NE(refused.error.find("redirect"), std::string::npos) << refused.error;
+        EXPECT_NE(refused.error.find("ftp://127.0.0.1:2121/ysi.csv"), std::string::npos) << refused.error;
+        EXPECT_EQ(refused.error.find("secret"), std::string::npos) << refused.error;
+        EXPECT_FALSE(result.AnyCannotConnect());
+    }
 }
 
 // quorelle-quote, run in-process.
